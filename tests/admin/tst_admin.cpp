@@ -43,6 +43,8 @@ private slots:
     void upgradeRefusesNewerSchema();
     void newDatabaseIsTheOwnersAlone_data();
     void newDatabaseIsTheOwnersAlone();
+    void passwordsOfConnectionStringsAreNeverPrinted_data();
+    void passwordsOfConnectionStringsAreNeverPrinted();
 
 private:
     struct Run
@@ -480,6 +482,65 @@ void TestAdmin::newDatabaseIsTheOwnersAlone()
     session->execDirect(u"UPDATE tolven_meta SET value = value WHERE name = 'schema_version'"_s, {}, u"Test"_s);
     for (const QString &companion : {path + u"-wal", path + u"-shm"})
         QCOMPARE(testsupport::FileMode(companion), fileMode);
+}
+
+void TestAdmin::passwordsOfConnectionStringsAreNeverPrinted_data()
+{
+    // {PG} is the test cluster's host and port as libpq settings, {CLOSED}
+    // a port where nothing listens.
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("secret");
+    QTest::addColumn<int>("code"); // of the last command
+    QTest::addColumn<QString>("shown");
+    const QStringList init{u"init"_s};
+    QTest::newRow("init, then check and upgrade")
+        << QStringList{u"init"_s, u"check"_s, u"upgrade"_s} << u"{PG} password=geheim"_s << u"geheim"_s << 0
+        << u"password=***)"_s;
+    QTest::newRow("init refused over the tables")
+        << QStringList{u"init"_s, u"init"_s} << u"{PG} password='ganz geheim'"_s << u"geheim"_s << 1
+        << u"password=***) enthält bereits TOLVEN-Tabellen"_s;
+    QTest::newRow("key in upper case, server not reached")
+        << init << u"{CLOSED} PASSWORD=geheim"_s << u"geheim"_s << 1 << u"PASSWORD=***"_s;
+    QTest::newRow("blanks around =, server not reached")
+        << init << u"password = geheim {CLOSED}"_s << u"geheim"_s << 1 << u"password = *** host="_s;
+    QTest::newRow("blank typed into a password") << init << u"{CLOSED} password=geh eimlich"_s << u"eimlich"_s << 1
+                                                 << u"password=*** ***: die 4. Angabe"_s;
+    QTest::newRow("quote not closed") << init << u"{CLOSED} password='geh eimlich"_s << u"eimlich"_s << 1
+                                      << u"password=***: der Wert von password"_s;
+    QTest::newRow("URI with a password") << init << u"postgresql://konkur:geheim@127.0.0.1/tolven?sslmode=disable"_s
+                                         << u"geheim"_s << 1 << u"eine URI"_s;
+    QTest::newRow("URI without =") << init << u"postgresql://konkur:geheim@127.0.0.1/tolven"_s << u"geheim"_s << 1
+                                   << u"eine URI"_s;
+}
+
+void TestAdmin::passwordsOfConnectionStringsAreNeverPrinted()
+{
+    QFETCH(QStringList, commands);
+    QFETCH(QString, target);
+    QFETCH(QString, secret);
+    QFETCH(int, code);
+    QFETCH(QString, shown);
+    if (target.contains(u"{PG}")) {
+        if (testsupport::postgresAddress().isEmpty())
+            QSKIP("no PostgreSQL cluster");
+        const store::DatabaseTarget cluster = store::ParseAdminTarget(testsupport::postgresAddress());
+        store::schema::drop(*store::Session::openUnchecked(cluster, false));
+        target.replace(u"{PG}"_s, u"host=" + cluster.host + u" port=" + QString::number(cluster.port));
+    }
+    // Nothing listens on port 1 of the loopback address; refused at once.
+    target.replace(u"{CLOSED}"_s, u"host=127.0.0.1 port=1"_s);
+    QString printed;
+    Run result;
+    for (const QString &command : commands) {
+        result = run({command, target});
+        printed += result.out + result.err;
+    }
+    QCOMPARE(result.code, code);
+    QVERIFY2(!printed.contains(secret), qPrintable(printed));
+    QVERIFY2(printed.contains(shown), qPrintable(printed));
+    // A URI taken for the path of a database file would leave its folders here.
+    QVERIFY(!QFileInfo::exists(u"postgresql:"_s));
 }
 
 QTEST_GUILESS_MAIN(TestAdmin)
