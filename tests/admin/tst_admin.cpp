@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -11,6 +13,7 @@
 #include "store/Session.h"
 #include "store/StoreFactory.h"
 #include "store/demo/DemoData.h"
+#include "support/FileMode.h"
 #include "support/TestDatabase.h"
 
 using namespace Qt::StringLiterals;
@@ -38,6 +41,10 @@ private slots:
     void upgradeAddsWhatIsMissingAndKeepsData_data();
     void upgradeAddsWhatIsMissingAndKeepsData();
     void upgradeRefusesNewerSchema();
+    void newDatabaseIsTheOwnersAlone_data();
+    void newDatabaseIsTheOwnersAlone();
+    void passwordsOfConnectionStringsAreNeverPrinted_data();
+    void passwordsOfConnectionStringsAreNeverPrinted();
 
 private:
     struct Run
@@ -411,6 +418,129 @@ void TestAdmin::upgradeRefusesNewerSchema()
     const Run result = run({u"upgrade"_s, db.target().path});
     QCOMPARE(result.code, 1);
     QVERIFY2(result.err.contains(u"neuer"), qPrintable(result.err));
+}
+
+void TestAdmin::newDatabaseIsTheOwnersAlone_data()
+{
+    // What is there before init (relative to a folder of the row's own): an
+    // empty file or a folder, each with its mode; and what init is given.
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<int>("existingMode");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<bool>("force");
+    QTest::newRow("new file in new folders") << QString() << 0 << u"ordner/unten/tolven.db"_s << false;
+    QTest::newRow("new file in a shared folder") << u"geteilt/"_s << 0775 << u"geteilt/tolven.db"_s << false;
+    QTest::newRow("empty file made readable") << u"tolven.db"_s << 0644 << u"tolven.db"_s << false;
+    QTest::newRow("database shared with a group, --force") << u"tolven.db"_s << 0660 << u"tolven.db"_s << true;
+}
+
+// The database holds every personnel password: what init makes is the
+// owner's alone, the -wal and -shm files of a client beside it too; what an
+// administrator made before keeps its mode.
+void TestAdmin::newDatabaseIsTheOwnersAlone()
+{
+    QFETCH(QString, existing);
+    QFETCH(int, existingMode);
+    QFETCH(QString, database);
+    QFETCH(bool, force);
+    const testsupport::UmaskScope everybodyMayRead(022);
+    QTemporaryDir dir;
+    const QString existingPath = dir.filePath(existing);
+    if (existing.endsWith(u'/')) {
+        QVERIFY(QDir().mkdir(existingPath));
+    } else if (!existing.isEmpty()) {
+        if (force)
+            QCOMPARE(run({u"init"_s, existingPath}).code, 0);
+        else
+            QVERIFY(QFile(existingPath).open(QIODevice::WriteOnly));
+    }
+    if (!existing.isEmpty())
+        QVERIFY(::chmod(QFile::encodeName(existingPath).constData(), mode_t(existingMode)) == 0);
+    const int folderMode = testsupport::FileMode(dir.path());
+
+    const QString path = dir.filePath(database);
+    QStringList arguments{u"init"_s, path, u"--demo"_s, u"--articles=31"_s, u"--positions=75"_s};
+    if (force)
+        arguments << u"--force"_s;
+    const Run result = run(arguments);
+    QVERIFY2(result.code == 0, qPrintable(result.err));
+
+    const bool fileExisted = !existing.isEmpty() && !existing.endsWith(u'/');
+    const int fileMode = fileExisted ? existingMode : 0600;
+    QCOMPARE(testsupport::FileMode(path), fileMode);
+    QCOMPARE(testsupport::FileMode(dir.path()), folderMode);
+    if (existing.endsWith(u'/'))
+        QCOMPARE(testsupport::FileMode(existingPath), existingMode);
+    for (QString folder = QFileInfo(path).absolutePath(); folder != QFileInfo(dir.path()).absoluteFilePath();
+         folder = QFileInfo(folder).absolutePath()) {
+        if (!existing.endsWith(u'/'))
+            QCOMPARE(testsupport::FileMode(folder), 0700);
+    }
+
+    // A client working on it, as the client opens it.
+    auto session = store::Session::open(store::DatabaseTarget::sqlite(path));
+    session->execDirect(u"UPDATE tolven_meta SET value = value WHERE name = 'schema_version'"_s, {}, u"Test"_s);
+    for (const QString &companion : {path + u"-wal", path + u"-shm"})
+        QCOMPARE(testsupport::FileMode(companion), fileMode);
+}
+
+void TestAdmin::passwordsOfConnectionStringsAreNeverPrinted_data()
+{
+    // {PG} is the test cluster's host and port as libpq settings, {CLOSED}
+    // a port where nothing listens.
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("secret");
+    QTest::addColumn<int>("code"); // of the last command
+    QTest::addColumn<QString>("shown");
+    const QStringList init{u"init"_s};
+    QTest::newRow("init, then check and upgrade")
+        << QStringList{u"init"_s, u"check"_s, u"upgrade"_s} << u"{PG} password=geheim"_s << u"geheim"_s << 0
+        << u"password=***)"_s;
+    QTest::newRow("init refused over the tables")
+        << QStringList{u"init"_s, u"init"_s} << u"{PG} password='ganz geheim'"_s << u"geheim"_s << 1
+        << u"password=***) enthält bereits TOLVEN-Tabellen"_s;
+    QTest::newRow("key in upper case, server not reached")
+        << init << u"{CLOSED} PASSWORD=geheim"_s << u"geheim"_s << 1 << u"PASSWORD=***"_s;
+    QTest::newRow("blanks around =, server not reached")
+        << init << u"password = geheim {CLOSED}"_s << u"geheim"_s << 1 << u"password = *** host="_s;
+    QTest::newRow("blank typed into a password") << init << u"{CLOSED} password=geh eimlich"_s << u"eimlich"_s << 1
+                                                 << u"password=*** ***: die 4. Angabe"_s;
+    QTest::newRow("quote not closed") << init << u"{CLOSED} password='geh eimlich"_s << u"eimlich"_s << 1
+                                      << u"password=***: der Wert von password"_s;
+    QTest::newRow("URI with a password") << init << u"postgresql://konkur:geheim@127.0.0.1/tolven?sslmode=disable"_s
+                                         << u"geheim"_s << 1 << u"eine URI"_s;
+    QTest::newRow("URI without =") << init << u"postgresql://konkur:geheim@127.0.0.1/tolven"_s << u"geheim"_s << 1
+                                   << u"eine URI"_s;
+}
+
+void TestAdmin::passwordsOfConnectionStringsAreNeverPrinted()
+{
+    QFETCH(QStringList, commands);
+    QFETCH(QString, target);
+    QFETCH(QString, secret);
+    QFETCH(int, code);
+    QFETCH(QString, shown);
+    if (target.contains(u"{PG}")) {
+        if (testsupport::postgresAddress().isEmpty())
+            QSKIP("no PostgreSQL cluster");
+        const store::DatabaseTarget cluster = store::ParseAdminTarget(testsupport::postgresAddress());
+        store::schema::drop(*store::Session::openUnchecked(cluster, false));
+        target.replace(u"{PG}"_s, u"host=" + cluster.host + u" port=" + QString::number(cluster.port));
+    }
+    // Nothing listens on port 1 of the loopback address; refused at once.
+    target.replace(u"{CLOSED}"_s, u"host=127.0.0.1 port=1"_s);
+    QString printed;
+    Run result;
+    for (const QString &command : commands) {
+        result = run({command, target});
+        printed += result.out + result.err;
+    }
+    QCOMPARE(result.code, code);
+    QVERIFY2(!printed.contains(secret), qPrintable(printed));
+    QVERIFY2(printed.contains(shown), qPrintable(printed));
+    // A URI taken for the path of a database file would leave its folders here.
+    QVERIFY(!QFileInfo::exists(u"postgresql:"_s));
 }
 
 QTEST_GUILESS_MAIN(TestAdmin)
